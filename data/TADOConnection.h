@@ -1,12 +1,17 @@
 #pragma once
-// The one connection to the textbook database: an SQLite file named by the
-// connection string's "Data Source", relative names resolved against the
-// working directory. Opened shared: other processes may use the file at the same
-// time; a locked file is waited for up to BusyTimeout and then reported. A file
-// replaced on disk while open (a new file moved over the old name) is opened
-// again before the next statement, rather than written to in its old place.
+// The one connection to the textbook database, named by the connection string's
+// "Data Source": an SQLite file (relative names resolved against the working
+// directory), opened shared so that other processes may use it at the same time,
+// a locked file waited for up to BusyTimeout and then reported; or a PostgreSQL
+// server given as "postgresql://user:password@host:port/name", a silent server
+// given up after BusyTimeout. A file replaced on disk while open (a new file moved
+// over the old name) is opened again before the next statement. The datasets
+// reach the engine through Engine() only.
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "data/TDbEngine.h"
 
 struct sqlite3;
 
@@ -26,32 +31,26 @@ public:
   // Opens the file, which must exist: it is never created here.
   void Open();
   void Close();
-  bool Connected() const { return db_ != nullptr; }
+  bool Connected() const { return engine_ != nullptr; }
   void SetConnected(bool value) { value ? Open() : Close(); }
 
   int BusyTimeout() const { return busyTimeoutMs_; }
   void SetBusyTimeout(int milliseconds);
-  // The full path of the open file.
-  const std::string& DatabasePath() const { return path_; }
+  // The full path of the open file (a server's address without its password).
+  std::string DatabasePath() const { return engine_ ? engine_->Location() : std::string(); }
   // Runs statements that take no parameters (schema set-up, pragmas).
   void ExecuteDirect(const std::string& sql);
 
   // Creates an empty database file (used by the workspace generator and tests only).
   static void CreateDatabaseFile(const std::string& path);
 
-  // The engine's connection for a new statement. When no statement and no
-  // transaction is in progress and the file at the path is no longer the one
-  // open, the file at the path is opened in its place first.
-  sqlite3* Handle();
+  // The open engine; "Operation is not allowed when the object is closed." otherwise.
+  TDbEngine& Engine() const;
+  // The SQLite handle of an open file (benchmarks and file-level checks only).
+  sqlite3* Handle() const;
 
 private:
-  // Opens the file at `full` with the program's collation and reads its schema.
-  static sqlite3* OpenFile(const std::string& full);
-  void FollowReplacedFile();
   std::string connectionString_;
-  std::string path_;
-  sqlite3* db_ = nullptr;
-  // The identity (device, inode) of the file opened.
-  unsigned long long device_ = 0, inode_ = 0;
+  std::unique_ptr<TDbEngine> engine_;
   int busyTimeoutMs_ = 5000;
 };
