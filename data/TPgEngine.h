@@ -2,7 +2,8 @@
 // The PostgreSQL engine: one connection to a server, named by a URI as libpq
 // takes it (postgresql://user:password@host:port/name). Every wait for the server
 // is bounded: a server that does not answer in time is given up, the connection
-// is dropped and the next statement connects again. Failures reach the user as
+// is dropped and the next statement connects again; meanwhile the wait handler
+// (TDbEngine::SetWaitHandler) keeps the windows painting. Failures reach the user as
 // Russian messages: a refused connection, a lost connection, a silent server, and
 // the server's own reason for a refused statement.
 #include <chrono>
@@ -57,5 +58,7 @@ private:
   std::string location_;
   pg_conn* conn_ = nullptr;
   int answerTimeoutMs_;
+  bool reconnecting_ = false;
+  bool waiting_ = false;  // inside a wait for the server (the wait handler runs)
   std::optional<std::set<std::pair<unsigned, int>>> foldingColumns_;
 };
