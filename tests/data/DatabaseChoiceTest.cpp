@@ -54,4 +54,11 @@ TEST_F(DatabaseChoiceTest, ConnectionStringKeepsTheSourceWhole) {
   for (const std::string source : {"postgresql://u:p@h:5432/d", "/a;b/db.mdb", "postgresql://u@/d?host=/tmp/x&port=5"})
     EXPECT_EQ(TADOConnection::ConnectionValue(DatabaseChoice::ConnectionStringFor(source), "Data Source"), source);
 }
+
+TEST_F(DatabaseChoiceTest, MessagesShowTheAddressWithoutItsPassword) {
+  EXPECT_EQ(DatabaseChoice::WithoutPassword("postgresql://teacher:s3cr@t@lab/db"), "postgresql://teacher:ПАРОЛЬ@lab/db");
+  EXPECT_EQ(DatabaseChoice::WithoutPassword("postgresql://teacher:x@lab:5432/db"), "postgresql://teacher:ПАРОЛЬ@lab:5432/db");
+  EXPECT_EQ(DatabaseChoice::WithoutPassword("postgresql://teacher@lab:5432/db"), "postgresql://teacher@lab:5432/db");
+  EXPECT_EQ(DatabaseChoice::WithoutPassword("postgresql://lab:5432/db"), "postgresql://lab:5432/db");
+}
 }  // namespace
